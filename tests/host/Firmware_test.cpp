@@ -41,6 +41,14 @@ TEST(FirmwareFileTest, LocalFilesGetTheirWholePath) {
   EXPECT_EQ(localPath("b"), (std::filesystem::current_path() / "b").string());
 }
 
+TEST(FirmwareFileTest, PasswordsAreNotShown) {
+  EXPECT_EQ(shownUri("http://me:se/cr@et@host/x"), "http://me:***@host/x");
+  for (const char* shown :
+       {"http://me@host/x", "http://host:80/x", "http://host/x", "/a:b@c", ""}) {
+    EXPECT_EQ(shownUri(shown), shown);
+  }
+}
+
 TEST(ProgressTest, WritesALineForEachStep) {
   std::ostringstream out;
   {
